@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds HPA, then walks the main road
 # without a real printer: starts the simulated printer on a free loopback port
-# with the sample data and collects its accounting with hpactl.
+# with the sample data, collects its accounting with hpactl into an .hpa
+# document and CSV exports under out/run/, and opens the document in the
+# desktop program when there is a display (else prints the summary).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -46,37 +48,36 @@ if [ -z "$port" ]; then
 fi
 echo "== simulated printer serving samples/printer on 127.0.0.1:$port"
 
-help=$(build/hpactl --help 2>&1 || true)
-mkdir -p "$work/acc"
-if grep -qE '^ +fetch ' <<<"$help"; then
-    echo "== hpactl fetch 127.0.0.1:$port"
-    args=(fetch "127.0.0.1:$port" --user "$user" --password "$password")
-    grep -q -- '--workdir' <<<"$help" && args+=(--workdir "$work/acc")
-    args+=(--summary --export-job "$work/jobs.csv")
-    grep -q -- '--save' <<<"$help" && args+=(--save "$work/sample.hpa")
-    timeout 120 build/hpactl "${args[@]}"
+# The document and the exports stay after the run; the rest goes.
+out="$root/out/run"
+mkdir -p "$out" "$work/acc"
+doc="$out/sample.hpa"
+rm -f "$doc" "$out/jobs.csv" "$out/paper.csv" "$out/status.csv"
+
+echo "== hpactl fetch 127.0.0.1:$port"
+timeout 120 build/hpactl fetch "127.0.0.1:$port" --user "$user" --password "$password" \
+    --quiet --workdir "$work/acc" --save "$doc" --summary \
+    --export-job "$out/jobs.csv" --export-paper "$out/paper.csv" \
+    --export-status "$out/status.csv" >"$work/summary.txt"
+
+# The printer's part is over.
+kill -TERM "$sim_pid" 2>/dev/null || true
+wait "$sim_pid" 2>/dev/null || true
+sim_pid=""
+
+echo "== first lines of the exported Job table"
+head -n 5 "$out/jobs.csv"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "== opening $doc in hpa (close its window to finish)"
+    # The desktop program runs on the display, not on the offscreen platform
+    # the command-line steps used.
+    env -u QT_QPA_PLATFORM build/hpa "$doc"
 else
-    # No fetch command in this build yet: fetch the files from the simulator
-    # with curl (active mode, as the program does) or copy them, and decode.
-    echo "== fetching the accounting files (hpactl has no fetch command yet)"
-    for pair in acc.sta:STA.tmp acc.dic:DIC.tmp acc.pap:PAP.tmp acc1.job:JOB.tmp; do
-        remote=${pair%%:*}
-        local=${pair##*:}
-        if command -v curl >/dev/null; then
-            timeout 30 curl -sS --ftp-port 127.0.0.1 -o "$work/acc/$local" \
-                "ftp://$user:$password@127.0.0.1:$port/SYS:/admin/$remote"
-        else
-            cp "samples/printer/$remote" "$work/acc/$local"
-        fi
-        echo "   SYS:/admin/$remote -> $local ($(wc -c <"$work/acc/$local") bytes)"
-    done
-    if grep -qE '^ +decode ' <<<"$help"; then
-        echo "== hpactl decode"
-        timeout 120 build/hpactl decode "$work/acc" --summary --export-job "$work/jobs.csv"
-    fi
-fi
-if [ -f "$work/jobs.csv" ]; then
-    echo "== first lines of the exported Job table"
-    head -n 5 "$work/jobs.csv"
+    echo "== accounting summary"
+    cat "$work/summary.txt"
+    echo "== no display: the document was not opened"
+    echo "   document: $doc  (open it with: build/hpa $doc)"
+    echo "   exports:  $out/jobs.csv  $out/paper.csv  $out/status.csv"
 fi
 echo "== done"
