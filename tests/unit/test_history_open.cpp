@@ -50,6 +50,16 @@ TEST(HistorySqliteFile, CreatedReadableByItsOwnerOnly)
     EXPECT_EQ(Mode(path.parent_path().parent_path()), 0700);
 }
 
+TEST(HistorySqliteFile, ReadingNeverCreatesAHistory)
+{
+    CTempDir dir;
+    const std::filesystem::path path = dir.Path() / "typo" / "history.sqlite";
+    std::string strError;
+    EXPECT_FALSE(OpenSqliteHistory(path.string(), strError, false));
+    EXPECT_NE(strError.find("nothing collected yet"), std::string::npos) << strError;
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
+}
+
 TEST(HistorySqliteFile, DamagedOrForeignFileIsRefusedUnchanged)
 {
     CTempDir dir;
@@ -89,6 +99,11 @@ TEST_P(HistoryOpen, ServerDownOrLoginRefusedIsAClearError)
     EXPECT_FALSE(OpenHistoryStore(Server().Uri("postgres", "mallory"), strError));
     EXPECT_NE(strError.find("cannot connect"), std::string::npos) << strError;
     EXPECT_NE(strError.find("mallory"), std::string::npos) << strError;
+    // A password in the URI is refused before anything is sent, and not repeated.
+    strError.clear();
+    EXPECT_FALSE(OpenHistoryStore("postgresql://ann:s3cret@localhost/hpa", strError));
+    EXPECT_NE(strError.find("~/.pgpass"), std::string::npos) << strError;
+    EXPECT_EQ(strError.find("s3cret"), std::string::npos) << strError;
 }
 
 // A database holding tables of another program is left alone.
